@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds both presets and runs every test of each through CTest:
+# the release build, then the build with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+status=0
+for preset in release asan; do
+  echo "=== $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+  ctest --preset "$preset" || status=1
+done
+exit $status
