@@ -1,5 +1,6 @@
 // qex: the maze game. Starts the forms run time with the game window.
 
+#include "assets/icon.h"
 #include "game/forms.h"
 #include "platform/display.h"
 #include "platform/runtime.h"
@@ -18,5 +19,5 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     probe.reset(); // only once Qt has connected
-    return platform::run_program<game::form1>(QStringLiteral("qex"));
+    return platform::run_program<game::form1>(QStringLiteral("qex"), assets::icon());
 }

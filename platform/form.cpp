@@ -31,7 +31,9 @@ template <class T> T* find_by_name(const std::vector<T*>& items, const char* nam
 } // namespace
 
 Form::Form(const FormDef& def) : def_(def), window_(std::make_unique<FormWidget>(*this)) {
-    window_->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    // A program's own window to the desktop (its taskbar entry, Alt+Tab), framed with a caption
+    // and a close box only; the layout below fixes its size.
+    window_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowCloseButtonHint);
     window_->setWindowTitle(QString::fromUtf8(def.caption));
     auto* layout = new QVBoxLayout(window_.get());

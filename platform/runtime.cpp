@@ -4,6 +4,7 @@
 #include "platform/form.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -76,8 +77,10 @@ void Runtime::reset() {
     error_.reset();
 }
 
-int run_program(const QString& name, bool (*start_up)()) {
+int run_program(const QString& name, const QIcon& icon, bool (*start_up)()) {
     QApplication::setApplicationName(name);
+    QApplication::setDesktopFileName(name); // a Wayland compositor's match for the menu entry
+    QApplication::setWindowIcon(icon);
     // Only the end ends the program: a win hides the game window, and a closed window is the
     // game's affair.
     QApplication::setQuitOnLastWindowClosed(false);

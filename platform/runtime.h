@@ -12,6 +12,8 @@
 #include <typeindex>
 #include <vector>
 
+class QIcon;
+
 namespace platform {
 
 class Form;
@@ -96,12 +98,13 @@ template <class T> bool start() {
 }
 
 // The program's life once its QApplication is made: the application's name (the title of the
-// error box), a default font, start-up, the event loop until the end, then the windows destroyed
-// before the application goes. Returns the exit status: 0 at the end statement, 1 after a
-// run-time error.
-int run_program(const QString& name, bool (*start_up)());
-template <class T> int run_program(const QString& name) {
-    return run_program(name, &start<T>);
+// error box, the window class and the desktop entry the desktop matches its windows to), the icon
+// of every window, a default font, start-up, the event loop until the end, then the windows
+// destroyed before the application goes. Returns the exit status: 0 at the end statement, 1 after
+// a run-time error.
+int run_program(const QString& name, const QIcon& icon, bool (*start_up)());
+template <class T> int run_program(const QString& name, const QIcon& icon) {
+    return run_program(name, icon, &start<T>);
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 // the first tick of Clok overflows. Prints one line for each message box shown, "title<TAB>text",
 // with the text's line breaks as "\n", for the end-to-end test that cannot read the box.
 
+#include "assets/icon.h"
 #include "game/forms.h"
 #include "platform/runtime.h"
 
@@ -36,5 +37,5 @@ int main(int argc, char** argv) {
     app.installEventFilter(&printer);
     // Runs once the event loop does, after start-up and well before Clok's first tick (1000 ms).
     QTimer::singleShot(0, [] { platform::instance<game::form1>().sec_count = 32767; });
-    return platform::run_program<game::form1>(QStringLiteral("qex"));
+    return platform::run_program<game::form1>(QStringLiteral("qex"), assets::icon());
 }
