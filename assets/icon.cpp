@@ -2,8 +2,12 @@
 
 namespace assets {
 
+QString icon_file() {
+    return QStringLiteral(":/qex/qex.png");
+}
+
 QIcon icon() {
-    return QIcon(QStringLiteral(":/qex/qex.png"));
+    return QIcon(icon_file());
 }
 
 } // namespace assets

@@ -4,9 +4,11 @@
 // carry it wherever the program runs from.
 
 #include <QIcon>
+#include <QString>
 
 namespace assets {
 
+QString icon_file(); // the built-in PNG, readable as a file by Qt
 QIcon icon();
 
 } // namespace assets

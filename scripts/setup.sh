@@ -11,8 +11,14 @@ packages=(
   fonts-dejavu-core fonts-liberation2 fonts-urw-base35
 )
 
-# Package names as arguments replace the list (scripts/setup-dev.sh names the developer tools).
-[ $# -eq 0 ] || packages=("$@")
+# Package names as arguments replace the list (scripts/setup-dev.sh names the developer tools);
+# after --also they come on top of it (scripts/test.sh names what only the tests need).
+if [ "${1:-}" = --also ]; then
+  shift
+  packages+=("$@")
+elif [ $# -gt 0 ]; then
+  packages=("$@")
+fi
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||

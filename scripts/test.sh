@@ -3,7 +3,8 @@
 # the release build, then the build with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+# One end-to-end case plays under a real window manager, xfwm4, on a D-Bus session of its own.
+scripts/setup.sh --also xfwm4 dbus-daemon
 status=0
 for preset in release asan; do
   echo "=== $preset"

@@ -1,7 +1,9 @@
 // End to end: the real game binary on an Xvfb server of its own, driven by XTest key and button
-// events and checked against the pixels the server holds for its windows. Each test starts a fresh
-// game; guards kill and reap every child whatever ends the test.
+// events and checked against the pixels and properties the server holds for its windows; one case
+// plays under a real window manager on a second server. Each test starts a fresh game; guards kill
+// and reap every child whatever ends the test.
 
+#include "assets/icon.h"
 #include "assets/maze.h"
 
 #include <QCoreApplication>
@@ -9,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QRect>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
@@ -58,7 +61,8 @@ template <class F> bool poll_for(long ms, F done) {
     return true;
 }
 
-// A child process; the guard kills and reaps it unless it has been reaped already.
+// A child process in a process group of its own; the guard kills the group and reaps the child
+// unless it has been reaped already.
 class Child {
   public:
     // argv[0] is looked up on PATH; `env` is the child's whole environment.
@@ -72,6 +76,7 @@ class Child {
         args.push_back(nullptr);
         vars.push_back(nullptr);
         if ((pid_ = fork()) == 0) {
+            setpgid(0, 0);
             prctl(PR_SET_PDEATHSIG, SIGKILL); // nothing outlives a test run that crashed
             if (stderr_fd >= 0)
                 dup2(stderr_fd, STDERR_FILENO);
@@ -80,9 +85,11 @@ class Child {
             execvpe(args[0], args.data(), vars.data());
             _exit(127);
         }
+        if (pid_ > 0)
+            setpgid(pid_, pid_); // before the guard can kill the group, whichever runs first
     }
     ~Child() {
-        if (pid_ > 0 && kill(pid_, SIGKILL) == 0)
+        if (pid_ > 0 && kill(-pid_, SIGKILL) == 0)
             waitpid(pid_, nullptr, 0);
     }
     Child(const Child&) = delete;
@@ -138,6 +145,8 @@ int luminance(std::uint32_t c) {
     return int((c >> 16) + (c >> 8 & 0xFF) + (c & 0xFF));
 }
 
+using DisplayPtr = std::unique_ptr<Display, int (*)(Display*)>;
+
 struct Image {
     int width = 0;
     std::vector<std::uint32_t> px;
@@ -149,37 +158,21 @@ struct Image {
 class E2e : public QObject {
     Q_OBJECT
   public:
-    E2e(std::string game, std::string overflow, std::string cmake, std::string build)
-        : game_(std::move(game)), overflow_(std::move(overflow)), cmake_(std::move(cmake)),
+    E2e(std::string game, std::string forced, std::string cmake, std::string build)
+        : game_(std::move(game)), forced_(std::move(forced)), cmake_(std::move(cmake)),
           build_(std::move(build)) {}
 
   private slots:
     void initTestCase() {
-        int fds[2]; // Xvfb writes the display number it took to fds[1] once it is ready
-        QVERIFY(pipe(fds) == 0);
-        const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        xvfb_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]),
-                                               "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-                      game_env({}), quiet);
-        close(quiet);
-        close(fds[1]);
-        pollfd ready{fds[0], POLLIN, 0};
-        std::string number;
-        for (char c; poll(&ready, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n';)
-            number += c;
-        close(fds[0]);
-        QVERIFY2(!number.empty(), "Xvfb reported no display within 10 s");
-        display_ = ":" + number;
-        // Our connection stays open for the whole run: once its last client has gone, Xvfb
-        // resets, and a game that connects during the reset fails.
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; }); // windows come and go
-        dpy_.reset(XOpenDisplay(display_.c_str()));
-        int event, error, major, minor;
-        QVERIFY(dpy_ && XTestQueryExtension(dpy_.get(), &event, &error, &major, &minor));
+        QVERIFY2(start_server(xvfb_, display_, dpy_), qPrintable(error_));
     }
     void cleanup() { qex_.reset(); }
 
-    void start_view() { QVERIFY2(start_game(), qPrintable(error_)); }
+    void start_view() {
+        QVERIFY2(start_game(), qPrintable(error_));
+        QCOMPARE(program_window_faults(find_window("qex")), QString());
+    }
 
     void steps() {
         QVERIFY2(start_game(), qPrintable(error_));
@@ -236,6 +229,10 @@ class E2e : public QObject {
         QTest::newRow("GAME, exit") << false << "exit" << 0;
         QTest::newRow("-display, Esc") << true << "Esc" << 0;
         QTest::newRow("connection lost") << false << "connection lost" << 1;
+        QTest::newRow("closed from the frame") << false << "frame" << 0;
+        // The first step finds the treasure: the finish window takes the game window's place.
+        QTest::newRow("found, Enter") << false << "found, Enter" << 0;
+        QTest::newRow("found, closed from the frame") << false << "found, frame" << 0;
     }
     void ends() {
         QFETCH(bool, by_option);
@@ -249,11 +246,25 @@ class E2e : public QObject {
         // not pass for the game's.
         if (end == "connection lost")
             env = {"ASAN_OPTIONS=detect_leaks=0:exitcode=86"};
-        QVERIFY2(start_game(args, env), qPrintable(error_));
+        const bool found = end.startsWith("found");
+        if (found)
+            args.insert(args.begin(), "found");
+        QVERIFY2(start_game(args, env, found ? forced_ : std::string()), qPrintable(error_));
+        Window finish = 0;
+        if (found) {
+            key(XK_Down);
+            QVERIFY(poll_for(3000, [&] { return (finish = find_window("FIHISH")) != 0; }));
+            QVERIFY(poll_for(3000, [&] { return !find_window("qex"); }));
+            QCOMPARE(program_window_faults(finish), QString());
+        }
         if (end == "exit")
             QVERIFY(choose_menu(0));
         else if (end == "Esc")
             key(XK_Escape);
+        else if (end == "found, Enter")
+            key(XK_Return);
+        else if (end.endsWith("frame"))
+            close_from_frame(found ? finish : find_window("qex"));
         else { // the server closes the game's connection, as when it dies
             XKillClient(dpy_.get(), find_window("qex"));
             XSync(dpy_.get(), False);
@@ -267,7 +278,7 @@ class E2e : public QObject {
         int fds[2]; // the program writes a line to fds[1] for each message box it shows
         QVERIFY(pipe2(fds, O_CLOEXEC) == 0);
         fcntl(fds[0], F_SETFL, O_NONBLOCK);
-        const bool started = start_game({}, {}, overflow_, fds[1]);
+        const bool started = start_game({"overflow"}, {}, forced_, fds[1]);
         close(fds[1]);
         std::string said;
         Window box = 0;
@@ -300,10 +311,77 @@ class E2e : public QObject {
         QVERIFY(choose_menu(1));
         Window help = 0;
         QVERIFY(poll_for(3000, [&] { return (help = find_window("Help")) != 0; }));
+        QCOMPARE(program_window_faults(help), QString());
         const QRect h = geometry(help); // its client area is its bottom rows
         click(QPoint(h.x() + 64 + 81 / 2, h.bottom() + 1 - kHelpClientHeight + 208 + 25 / 2));
         QVERIFY2(poll_for(3000, [&] { return find_window("Help") == 0; }), "OK left it shown");
         QVERIFY(!qex_->wait_exit(0));
+    }
+
+    void alt_tab_under_a_window_manager() {
+        // Under xfwm4, on a server of its own: the game is active from its start, a window manager
+        // keeps it in the taskbar and Alt+Tab, the focus timer leaves another program's window
+        // active, and Alt+Tab from that window gives the keys back to the maze.
+        for (const char* program : {"xfwm4", "dbus-run-session"})
+            if (QStandardPaths::findExecutable(program).isEmpty())
+                QFAIL(qPrintable(QString(program) +
+                                 " is not installed; scripts/test.sh installs it"));
+        std::optional<Child> xvfb, wm;
+        std::string display;
+        DisplayPtr dpy{nullptr, XCloseDisplay};
+        QVERIFY2(start_server(xvfb, display, dpy), qPrintable(error_));
+        std::swap(display_, display);
+        std::swap(dpy_, dpy);
+        const auto back = qScopeGuard([&] { // to the suite's own server
+            qex_.reset();
+            wm.reset();
+            std::swap(display_, display);
+            std::swap(dpy_, dpy);
+        });
+        const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        wm.emplace(std::vector<std::string>{"dbus-run-session", "--", "xfwm4", "--compositor=off",
+                                            "--sm-client-disable"},
+                   game_env({"DISPLAY=" + display_}), quiet, quiet);
+        close(quiet);
+        const Window root = DefaultRootWindow(dpy_.get());
+        QVERIFY2(
+            poll_for(10000, [&] { return !property(root, "_NET_SUPPORTING_WM_CHECK").empty(); }),
+            "xfwm4 did not start within 10 s");
+
+        QVERIFY2(start_game(), qPrintable(error_));
+        const Window game = find_window("qex");
+        QVERIFY2(poll_for(3000, [&] { return active() == game; }), "the game is not active");
+        QCOMPARE(program_window_faults(game), QString());
+        key(XK_Down);
+        QVERIFY2(shows(maze_top(70)), qPrintable("no step at start: " + error_));
+
+        // Another program's window, beside the game; a click makes it active.
+        const Window other = XCreateSimpleWindow(dpy_.get(), root, 600, 450, 200, 120, 0, 0,
+                                                 WhitePixel(dpy_.get(), 0));
+        const auto destroy = qScopeGuard([&] { XDestroyWindow(dpy_.get(), other); });
+        XStoreName(dpy_.get(), other, "other");
+        XSizeHints place{};
+        place.flags = USPosition;
+        XSetWMNormalHints(dpy_.get(), other, &place);
+        XMapWindow(dpy_.get(), other);
+        XSync(dpy_.get(), False);
+        QVERIFY(poll_for(3000, [&] { return find_window("other") != 0; }));
+        click(geometry(other).center());
+        QVERIFY2(poll_for(3000, [&] { return active() == other; }),
+                 "the other window is not active");
+        key(XK_Down); // goes to the other window; the focus timer ticks meanwhile
+        QVERIFY2(stays(maze_top(70), 1100), qPrintable(error_));
+        QVERIFY2(active() == other, "the focus timer took the activation");
+
+        const KeyCode alt = XKeysymToKeycode(dpy_.get(), XK_Alt_L);
+        XTestFakeKeyEvent(dpy_.get(), alt, True, CurrentTime);
+        key(XK_Tab);
+        XTestFakeKeyEvent(dpy_.get(), alt, False, CurrentTime);
+        XSync(dpy_.get(), False);
+        QVERIFY2(poll_for(3000, [&] { return active() == game; }),
+                 "Alt+Tab did not reach the game");
+        key(XK_Down);
+        QVERIFY2(shows(maze_top(20)), qPrintable("no step after Alt+Tab: " + error_));
     }
 
     void refused_start_data() {
@@ -369,6 +447,34 @@ class E2e : public QObject {
     }
 
   private:
+    // Starts an Xvfb server and opens our connection to it. The connection stays open while the
+    // server is used: once its last client has gone, Xvfb resets, and a game that connects during
+    // the reset fails.
+    bool start_server(std::optional<Child>& xvfb, std::string& display, DisplayPtr& dpy) {
+        int fds[2]; // Xvfb writes the display number it took to fds[1] once it is ready
+        if (pipe(fds) != 0)
+            return false;
+        const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        xvfb.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]),
+                                              "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+                     game_env({}), quiet);
+        close(quiet);
+        close(fds[1]);
+        pollfd ready{fds[0], POLLIN, 0};
+        std::string number;
+        for (char c; poll(&ready, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n';)
+            number += c;
+        close(fds[0]);
+        error_ = "Xvfb reported no display within 10 s";
+        if (number.empty())
+            return false;
+        display = ":" + number;
+        dpy.reset(XOpenDisplay(display.c_str()));
+        int event, error, major, minor;
+        error_ = "no XTest on the Xvfb server";
+        return dpy && XTestQueryExtension(dpy.get(), &event, &error, &major, &minor);
+    }
+
     // Runs `argv` with `env` (NAME=value) over our environment, killed if it has not ended
     // within `ms`: its exit status, or -1 if it did not exit; what it wrote on its standard output
     // and error in `said`.
@@ -396,8 +502,11 @@ class E2e : public QObject {
     // named by DISPLAY unless `args` name it; its standard output goes to `stdout_fd`.
     bool start_game(std::vector<std::string> args = {}, std::vector<std::string> env = {},
                     const std::string& program = {}, int stdout_fd = -1) {
+        // No session bus: where dbus-launch is installed, D-Bus would start one on each of our
+        // servers for the game, and it would outlive the server.
         env.insert(env.end(),
-                   {"QT_QPA_PLATFORM=xcb", "QT_SCALE_FACTOR=1", "QT_AUTO_SCREEN_SCALE_FACTOR=0"});
+                   {"QT_QPA_PLATFORM=xcb", "QT_SCALE_FACTOR=1", "QT_AUTO_SCREEN_SCALE_FACTOR=0",
+                    "DBUS_SESSION_BUS_ADDRESS=disabled:"});
         if (std::find(args.begin(), args.end(), "-display") == args.end())
             env.push_back("DISPLAY=" + display_);
         args.insert(args.begin(), program.empty() ? game_ : program);
@@ -421,30 +530,125 @@ class E2e : public QObject {
         QVERIFY2(wait, "the program did not end within 5 s");
         QVERIFY(WIFEXITED(*wait));
         QCOMPARE(WEXITSTATUS(*wait), status);
-        QVERIFY(poll_for(2000, [&] { return !find_window("qex") && !find_window("qex", true); }));
+        QVERIFY(poll_for(2000, [&] {
+            return !find_window("qex") && !find_window("qex", true) && !find_window("FIHISH") &&
+                   !find_window("Help");
+        }));
     }
 
-    // Whether a window's type is a dialog's (a message box; the game's windows are tools).
-    bool is_dialog(Window w) {
-        Display* d = dpy_.get();
-        Atom type = 0, *types = nullptr;
+    // What a window manager sends when the player closes a window from its frame.
+    void close_from_frame(Window w) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = w;
+        event.xclient.message_type = atom("WM_PROTOCOLS");
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(atom("WM_DELETE_WINDOW"));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(dpy_.get(), w, False, NoEventMask, &event);
+        XSync(dpy_.get(), False);
+    }
+
+    Atom atom(const char* name) { return XInternAtom(dpy_.get(), name, False); }
+
+    // A window's property of 32-bit items (atoms, windows, cardinals), empty where it has none.
+    std::vector<unsigned long> property(Window w, const char* name, Atom type = AnyPropertyType) {
+        Atom got = 0;
         int format = 0;
         unsigned long count = 0, after = 0;
-        XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), 0, 8, False, XA_ATOM,
-                           &type, &format, &count, &after,
-                           reinterpret_cast<unsigned char**>(&types));
-        const Atom dialog = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-        const bool found = types && std::find(types, types + count, dialog) != types + count;
-        XFree(types);
-        return found;
+        unsigned char* data = nullptr;
+        std::vector<unsigned long> items;
+        if (XGetWindowProperty(dpy_.get(), w, atom(name), 0, 1 << 16, False, type, &got, &format,
+                               &count, &after, &data) == Success &&
+            format == 32) // Xlib hands 32-bit items over as longs, sign-extended
+            for (unsigned long i = 0; i < count; ++i)
+                items.push_back(reinterpret_cast<unsigned long*>(data)[i] & 0xFFFFFFFF);
+        XFree(data);
+        return items;
+    }
+    bool has(const std::vector<unsigned long>& atoms, const char* name) {
+        return std::find(atoms.begin(), atoms.end(), atom(name)) != atoms.end();
     }
 
-    // A viewable top-level window by name and kind, or with no name an override-redirect one (a
-    // menu).
-    Window find_window(const char* name, bool dialog = false) {
+    // What the desktop would get wrong about one of the game's windows, empty if nothing: it must
+    // be an ordinary window of its own program (its taskbar entry, Alt+Tab), framed with a caption
+    // and a close box only, of a fixed size, of the window class "qex" and with the game's icon.
+    QString program_window_faults(Window w) {
+        if (!w)
+            return "no such window";
+        const auto type = property(w, "_NET_WM_WINDOW_TYPE", XA_ATOM);
+        if (type != std::vector{atom("_NET_WM_WINDOW_TYPE_NORMAL")}) {
+            QString names;
+            for (unsigned long t : type) {
+                char* name = XGetAtomName(dpy_.get(), t);
+                names += QString(" ") + (name ? name : "?");
+                XFree(name);
+            }
+            return "window type" + names;
+        }
+        if (Window owner = 0; XGetTransientForHint(dpy_.get(), w, &owner))
+            return "transient for another window";
+        const auto state = property(w, "_NET_WM_STATE", XA_ATOM);
+        if (has(state, "_NET_WM_STATE_SKIP_TASKBAR") || has(state, "_NET_WM_STATE_SKIP_PAGER"))
+            return "kept out of the taskbar or pager";
+
+        // Motif hints: flags, functions, decorations; 1 in either means "all but those named".
+        constexpr unsigned long kFunctions = 1, kDecorations = 2, kAll = 1;
+        constexpr unsigned long kFuncMinimize = 8, kFuncMaximize = 16, kFuncClose = 32;
+        constexpr unsigned long kDecorTitle = 8, kDecorMinimize = 32, kDecorMaximize = 64;
+        const auto motif = property(w, "_MOTIF_WM_HINTS");
+        if (motif.size() < 3 || (motif[0] & (kFunctions | kDecorations)) != 3 ||
+            (motif[1] & (kAll | kFuncMinimize | kFuncMaximize)) || !(motif[1] & kFuncClose) ||
+            (motif[2] & (kAll | kDecorMinimize | kDecorMaximize)) || !(motif[2] & kDecorTitle))
+            return "frame hints other than a caption and a close box";
+        XSizeHints size{};
+        long supplied = 0;
+        const QSize now = geometry(w).size();
+        if (!XGetWMNormalHints(dpy_.get(), w, &size, &supplied) ||
+            (size.flags & (PMinSize | PMaxSize)) != (PMinSize | PMaxSize) ||
+            QSize(size.min_width, size.min_height) != now ||
+            QSize(size.max_width, size.max_height) != now)
+            return "not fixed at its size";
+
+        XClassHint names{};
+        const bool named = XGetClassHint(dpy_.get(), w, &names);
+        const QString window_class = named ? names.res_class : "";
+        XFree(names.res_name);
+        XFree(names.res_class);
+        if (window_class != "qex")
+            return "window class \"" + window_class + "\"";
+        // The icon: width, height, then its pixels as ARGB, for each size the window offers.
+        const QImage icon = QImage(assets::icon_file()).convertToFormat(QImage::Format_ARGB32);
+        const auto icons = property(w, "_NET_WM_ICON", XA_CARDINAL);
+        const std::size_t pixels = std::size_t(icon.width() * icon.height());
+        for (std::size_t at = 0; at + 2 <= icons.size(); at += 2 + icons[at] * icons[at + 1])
+            if (QSize(int(icons[at]), int(icons[at + 1])) == icon.size() &&
+                at + 2 + pixels <= icons.size() &&
+                std::equal(icons.begin() + long(at + 2), icons.begin() + long(at + 2 + pixels),
+                           reinterpret_cast<const QRgb*>(icon.constBits())))
+                return {};
+        return "not the game's icon";
+    }
+
+    // The window the window manager has made active.
+    Window active() {
+        const auto window =
+            property(DefaultRootWindow(dpy_.get()), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+        return window.empty() ? 0 : window.front();
+    }
+
+    // Whether a window's type is a dialog's (a message box; the game's windows are normal ones).
+    bool is_dialog(Window w) {
+        return has(property(w, "_NET_WM_WINDOW_TYPE", XA_ATOM), "_NET_WM_WINDOW_TYPE_DIALOG");
+    }
+
+    // A viewable client window by name and kind, at the top level or inside a window manager's
+    // frame; with no name, an override-redirect top-level window (a menu).
+    Window find_window(const char* name, bool dialog = false, Window in = 0, int depth = 0) {
         Window root, parent, *children = nullptr, found = 0;
         unsigned count = 0;
-        XQueryTree(dpy_.get(), DefaultRootWindow(dpy_.get()), &root, &parent, &children, &count);
+        XQueryTree(dpy_.get(), in ? in : DefaultRootWindow(dpy_.get()), &root, &parent, &children,
+                   &count);
         for (unsigned i = 0; i < count && !found; ++i) {
             XWindowAttributes a;
             char* title = nullptr;
@@ -455,6 +659,8 @@ class E2e : public QObject {
                       : XFetchName(dpy_.get(), children[i], &title) && title &&
                             !strcmp(title, name) && is_dialog(children[i]) == dialog)
                 found = children[i];
+            else if (name && depth < 2)
+                found = find_window(name, dialog, children[i], depth + 1);
             XFree(title);
         }
         XFree(children);
@@ -463,8 +669,11 @@ class E2e : public QObject {
 
     QRect geometry(Window w) {
         XWindowAttributes a{};
-        XGetWindowAttributes(dpy_.get(), w, &a); // top-level: relative to the root
-        return QRect(a.x, a.y, a.width, a.height);
+        XGetWindowAttributes(dpy_.get(), w, &a);
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(dpy_.get(), w, DefaultRootWindow(dpy_.get()), 0, 0, &x, &y, &child);
+        return QRect(x, y, a.width, a.height);
     }
     QPoint client() {
         return geometry(find_window("qex")).bottomLeft() - QPoint(0, kClientHeight - 1);
@@ -567,21 +776,21 @@ class E2e : public QObject {
         return !poll_for(ms, [&] { return view_errors(view(), top, false) != 0; });
     }
 
-    std::string game_, overflow_, cmake_, build_, display_;
+    std::string game_, forced_, cmake_, build_, display_;
     QString error_;
     std::optional<Child> xvfb_;
-    std::unique_ptr<Display, int (*)(Display*)> dpy_{nullptr, XCloseDisplay}; // before Xvfb goes
+    DisplayPtr dpy_{nullptr, XCloseDisplay}; // closed before Xvfb goes
     std::optional<Child> qex_;
 };
 
-// Qt Test's usual main, but argv[1] is the game binary, argv[2] the game with a forced run-time
-// error (qex_overflow), argv[3] the cmake program and argv[4] the build directory to install from.
+// Qt Test's usual main, but argv[1] is the game binary, argv[2] the game with a forced state
+// (qex_forced), argv[3] the cmake program and argv[4] the build directory to install from.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::vector<char*> args(argv, argv + argc);
     if (args.size() < 5) {
         std::fprintf(stderr,
-                     "usage: %s GAME_BINARY OVERFLOW_PROGRAM CMAKE BUILD_DIR [Qt Test options]\n",
+                     "usage: %s GAME_BINARY FORCED_PROGRAM CMAKE BUILD_DIR [Qt Test options]\n",
                      argv[0]);
         return 2;
     }
