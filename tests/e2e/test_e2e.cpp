@@ -597,7 +597,8 @@ class E2e : public QObject {
         constexpr unsigned long kFuncMinimize = 8, kFuncMaximize = 16, kFuncClose = 32;
         constexpr unsigned long kDecorTitle = 8, kDecorMinimize = 32, kDecorMaximize = 64;
         const auto motif = property(w, "_MOTIF_WM_HINTS");
-        if (motif.size() < 3 || (motif[0] & (kFunctions | kDecorations)) != 3 ||
+        if (motif.size() < 3 ||
+            (motif[0] & (kFunctions | kDecorations)) != (kFunctions | kDecorations) ||
             (motif[1] & (kAll | kFuncMinimize | kFuncMaximize)) || !(motif[1] & kFuncClose) ||
             (motif[2] & (kAll | kDecorMinimize | kDecorMaximize)) || !(motif[2] & kDecorTitle))
             return "frame hints other than a caption and a close box";
