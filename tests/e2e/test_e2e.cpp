@@ -175,50 +175,58 @@ class E2e : public QObject {
     }
 
     void steps() {
-        QVERIFY2(start_game(), qPrintable(error_));
-        key(XK_Up); // the pocket's ceiling is wall
-        QVERIFY2(stays(maze_top(120)), qPrintable(error_));
-        for (int n = 1; n <= 4; ++n) {
-            key(XK_Down);
-            QVERIFY2(shows(maze_top(120 - 50 * n)), qPrintable(error_));
-        }
-        key(XK_Down); // the pocket's floor
-        QVERIFY2(stays(maze_top(-80)), qPrintable(error_));
-        key(XK_Up); // had the fifth Down gone through, this would land four steps down
-        QVERIFY2(shows(maze_top(-30)), qPrintable(error_));
+        play([&] {
+            QVERIFY2(start_game(), qPrintable(error_));
+            key(XK_Up); // the pocket's ceiling is wall
+            QVERIFY2(stays(maze_top(120)), qPrintable(error_));
+            for (int n = 1; n <= 4; ++n) {
+                key(XK_Down);
+                QVERIFY2(shows(maze_top(120 - 50 * n)), qPrintable(error_));
+            }
+            key(XK_Down); // the pocket's floor
+            QVERIFY2(stays(maze_top(-80)), qPrintable(error_));
+            key(XK_Up); // had the fifth Down gone through, this would land four steps down
+            QVERIFY2(shows(maze_top(-30)), qPrintable(error_));
+        });
     }
 
     void blast_by_ctrl() {
-        QVERIFY2(start_game(), qPrintable(error_));
-        const auto blast = Clock::now();
-        key(XK_Control_L);
-        QVERIFY2(shows(maze_top(120), true), qPrintable(error_));
-        for (int k = 1; k <= 4; ++k) { // through the 12-pixel wall into the corridor above
-            key(XK_Up);
-            QVERIFY2(shows(maze_top(120 + 50 * k), true), qPrintable(error_));
-        }
-        const auto left =
-            6000 -
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - blast).count();
-        QVERIFY2(shows(maze_top(320), false, left), qPrintable("walls not back: " + error_));
+        play([&] {
+            QVERIFY2(start_game(), qPrintable(error_));
+            const auto blast = Clock::now();
+            key(XK_Control_L);
+            QVERIFY2(shows(maze_top(120), true), qPrintable(error_));
+            for (int k = 1; k <= 4; ++k) { // through the 12-pixel wall into the corridor above
+                key(XK_Up);
+                QVERIFY2(shows(maze_top(120 + 50 * k), true), qPrintable(error_));
+            }
+            const auto left =
+                6000 -
+                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - blast).count();
+            QVERIFY2(shows(maze_top(320), false, left), qPrintable("walls not back: " + error_));
+        });
     }
 
     void blast_by_button() {
-        QVERIFY2(start_game(), qPrintable(error_));
-        click(client() + QPoint(296 + 97 / 2, 16 + 25 / 2));
-        QVERIFY2(shows(maze_top(120), true), qPrintable(error_));
-        // The click gave the button the focus; the focus timer hands it back to the maze.
-        const bool moved = poll_for(1500, [&] {
-            key(XK_Down);
-            return poll_for(150, [&] {
-                const Image image = view();
-                for (int n = 1; n <= 4; ++n)
-                    if (view_errors(image, maze_top(120 - 50 * n), true) == 0)
-                        return true;
-                return false;
+        play([&] {
+            QVERIFY2(start_game(), qPrintable(error_));
+            click(client() + QPoint(296 + 97 / 2, 16 + 25 / 2));
+            QVERIFY2(shows(maze_top(120), true), qPrintable(error_));
+            // The click gave the button the focus; the focus timer hands it back to the maze.
+            const bool moved = poll_for(1500, [&] {
+                key(XK_Down);
+                return poll_for(150, [&] {
+                    const Image image = view();
+                    for (int n = 1; n <= 4; ++n)
+                        if (view_errors(image, maze_top(120 - 50 * n), true) == 0)
+                            return true;
+                    return false;
+                });
             });
+            if (!moved)
+                check_treasure();
+            QVERIFY2(moved, qPrintable("Down did not step within 1.5 s: " + error_));
         });
-        QVERIFY2(moved, qPrintable("Down did not step within 1.5 s: " + error_));
     }
 
     void ends_data() {
@@ -249,27 +257,29 @@ class E2e : public QObject {
         const bool found = end.startsWith("found");
         if (found)
             args.insert(args.begin(), "found");
-        QVERIFY2(start_game(args, env, found ? forced_ : std::string()), qPrintable(error_));
-        Window finish = 0;
-        if (found) {
-            key(XK_Down);
-            QVERIFY(poll_for(3000, [&] { return (finish = find_window("FIHISH")) != 0; }));
-            QVERIFY(poll_for(3000, [&] { return !find_window("qex"); }));
-            QCOMPARE(program_window_faults(finish), QString());
-        }
-        if (end == "exit")
-            QVERIFY(choose_menu(0));
-        else if (end == "Esc")
-            key(XK_Escape);
-        else if (end == "found, Enter")
-            key(XK_Return);
-        else if (end.endsWith("frame"))
-            close_from_frame(found ? finish : find_window("qex"));
-        else { // the server closes the game's connection, as when it dies
-            XKillClient(dpy_.get(), find_window("qex"));
-            XSync(dpy_.get(), False);
-        }
-        check_end(status);
+        play([&] {
+            QVERIFY2(start_game(args, env, found ? forced_ : std::string()), qPrintable(error_));
+            Window finish = 0;
+            if (found) {
+                key(XK_Down);
+                QVERIFY(poll_for(3000, [&] { return (finish = find_window("FIHISH")) != 0; }));
+                QVERIFY(poll_for(3000, [&] { return !find_window("qex"); }));
+                QCOMPARE(program_window_faults(finish), QString());
+            }
+            if (end == "exit")
+                QVERIFY(choose_menu(0));
+            else if (end == "Esc")
+                key(XK_Escape);
+            else if (end == "found, Enter")
+                key(XK_Return);
+            else if (end.endsWith("frame"))
+                close_from_frame(found ? finish : find_window("qex"));
+            else { // the server closes the game's connection, as when it dies
+                XKillClient(dpy_.get(), find_window("qex"));
+                XSync(dpy_.get(), False);
+            }
+            check_end(status);
+        });
     }
 
     // A run-time error as the player meets it: the run time's own message box over the game names
@@ -348,40 +358,42 @@ class E2e : public QObject {
             poll_for(10000, [&] { return !property(root, "_NET_SUPPORTING_WM_CHECK").empty(); }),
             "xfwm4 did not start within 10 s");
 
-        QVERIFY2(start_game(), qPrintable(error_));
-        const Window game = find_window("qex");
-        QVERIFY2(poll_for(3000, [&] { return active() == game; }), "the game is not active");
-        QCOMPARE(program_window_faults(game), QString());
-        key(XK_Down);
-        QVERIFY2(shows(maze_top(70)), qPrintable("no step at start: " + error_));
+        play([&] {
+            QVERIFY2(start_game(), qPrintable(error_));
+            const Window game = find_window("qex");
+            QVERIFY2(poll_for(3000, [&] { return active() == game; }), "the game is not active");
+            QCOMPARE(program_window_faults(game), QString());
+            key(XK_Down);
+            QVERIFY2(shows(maze_top(70)), qPrintable("no step at start: " + error_));
 
-        // Another program's window, beside the game; a click makes it active.
-        const Window other = XCreateSimpleWindow(dpy_.get(), root, 600, 450, 200, 120, 0, 0,
-                                                 WhitePixel(dpy_.get(), 0));
-        const auto destroy = qScopeGuard([&] { XDestroyWindow(dpy_.get(), other); });
-        XStoreName(dpy_.get(), other, "other");
-        XSizeHints place{};
-        place.flags = USPosition;
-        XSetWMNormalHints(dpy_.get(), other, &place);
-        XMapWindow(dpy_.get(), other);
-        XSync(dpy_.get(), False);
-        QVERIFY(poll_for(3000, [&] { return find_window("other") != 0; }));
-        click(geometry(other).center());
-        QVERIFY2(poll_for(3000, [&] { return active() == other; }),
-                 "the other window is not active");
-        key(XK_Down); // goes to the other window; the focus timer ticks meanwhile
-        QVERIFY2(stays(maze_top(70), 1100), qPrintable(error_));
-        QVERIFY2(active() == other, "the focus timer took the activation");
+            // Another program's window, beside the game; a click makes it active.
+            const Window other = XCreateSimpleWindow(dpy_.get(), root, 600, 450, 200, 120, 0, 0,
+                                                     WhitePixel(dpy_.get(), 0));
+            const auto destroy = qScopeGuard([&] { XDestroyWindow(dpy_.get(), other); });
+            XStoreName(dpy_.get(), other, "other");
+            XSizeHints place{};
+            place.flags = USPosition;
+            XSetWMNormalHints(dpy_.get(), other, &place);
+            XMapWindow(dpy_.get(), other);
+            XSync(dpy_.get(), False);
+            QVERIFY(poll_for(3000, [&] { return find_window("other") != 0; }));
+            click(geometry(other).center());
+            QVERIFY2(poll_for(3000, [&] { return active() == other; }),
+                     "the other window is not active");
+            key(XK_Down); // goes to the other window; the focus timer ticks meanwhile
+            QVERIFY2(stays(maze_top(70), 1100), qPrintable(error_));
+            QVERIFY2(active() == other, "the focus timer took the activation");
 
-        const KeyCode alt = XKeysymToKeycode(dpy_.get(), XK_Alt_L);
-        XTestFakeKeyEvent(dpy_.get(), alt, True, CurrentTime);
-        key(XK_Tab);
-        XTestFakeKeyEvent(dpy_.get(), alt, False, CurrentTime);
-        XSync(dpy_.get(), False);
-        QVERIFY2(poll_for(3000, [&] { return active() == game; }),
-                 "Alt+Tab did not reach the game");
-        key(XK_Down);
-        QVERIFY2(shows(maze_top(20)), qPrintable("no step after Alt+Tab: " + error_));
+            const KeyCode alt = XKeysymToKeycode(dpy_.get(), XK_Alt_L);
+            XTestFakeKeyEvent(dpy_.get(), alt, True, CurrentTime);
+            key(XK_Tab);
+            XTestFakeKeyEvent(dpy_.get(), alt, False, CurrentTime);
+            XSync(dpy_.get(), False);
+            QVERIFY2(poll_for(3000, [&] { return active() == game; }),
+                     "Alt+Tab did not reach the game");
+            key(XK_Down);
+            QVERIFY2(shows(maze_top(20)), qPrintable("no step after Alt+Tab: " + error_));
+        });
     }
 
     void refused_start_data() {
@@ -447,6 +459,33 @@ class E2e : public QObject {
     }
 
   private:
+    // The treasure's place is random: about one game in three hundred finds it within the first
+    // steps a test takes. The finish window then takes the game window's place, and shows() and
+    // stays() throw this.
+    struct TreasureFound {};
+
+    // Runs a test's `body`, which starts a game and steps it, again on a new game as long as the
+    // game finds the treasure first, three games at the most.
+    template <class Body> void play(Body body) {
+        for (int game = 1;; ++game) {
+            try {
+                body();
+                return;
+            } catch (const TreasureFound&) {
+                qex_.reset();
+                if (game == 3)
+                    QFAIL("three games in a row found the treasure within their first steps");
+                qInfo("the game found the treasure within its first steps: a new game");
+            }
+        }
+    }
+
+    // Throws TreasureFound when the finish window has taken the game window's place.
+    void check_treasure() {
+        if (!find_window("qex") && poll_for(1000, [&] { return find_window("FIHISH") != 0; }))
+            throw TreasureFound{};
+    }
+
     // Starts an Xvfb server and opens our connection to it. The connection stays open while the
     // server is used: once its last client has gone, Xvfb resets, and a game that connects during
     // the reset fails.
@@ -770,11 +809,17 @@ class E2e : public QObject {
     }
     // Polls until the client area shows what view_errors() expects.
     bool shows(int top, bool disc = false, long ms = 2000) {
-        return poll_for(ms, [&] { return find_window("qex") && !view_errors(view(), top, disc); });
+        if (poll_for(ms, [&] { return find_window("qex") && !view_errors(view(), top, disc); }))
+            return true;
+        check_treasure();
+        return false;
     }
     // Watches the client area for `ms`: it must keep showing the maze with its row 0 at `top`.
     bool stays(int top, int ms = 400) {
-        return !poll_for(ms, [&] { return view_errors(view(), top, false) != 0; });
+        if (!poll_for(ms, [&] { return view_errors(view(), top, false) != 0; }))
+            return true;
+        check_treasure();
+        return false;
     }
 
     std::string game_, forced_, cmake_, build_, display_;
