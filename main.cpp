@@ -11,13 +11,13 @@
 #include <memory>
 
 int main(int argc, char** argv) {
-    // Without a display Qt aborts in several lines; say why in one line instead.
-    auto probe = std::make_unique<platform::DisplayProbe>(argc, argv);
-    if (!probe->refusal().empty()) {
-        std::fprintf(stderr, "qex: %s\n", probe->refusal().c_str());
+    // The display the game opens, and one line instead of Qt's abort when it cannot.
+    auto display = std::make_unique<platform::DisplayStart>(argc, argv);
+    if (!display->refusal().empty()) {
+        std::fprintf(stderr, "qex: %s\n", display->refusal().c_str());
         return 2;
     }
     QApplication app(argc, argv);
-    probe.reset(); // only once Qt has connected
+    display.reset(); // only once Qt has connected
     return platform::run_program<game::form1>(QStringLiteral("qex"), assets::icon());
 }

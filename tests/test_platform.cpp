@@ -1,6 +1,6 @@
 // The forms run time under the game window: the pixel query and drawings over the maze, twips
 // positions, stacking and tab order, the one dispatch, timers, global instances, keys, frames,
-// and the display Qt will open.
+// and the display the game opens.
 
 #include "game_fixture.h"
 #include "platform/controls.h"
@@ -318,38 +318,61 @@ class TestPlatform : public QObject {
         QCOMPARE(&instance<game::form1>(), &game.form());
     }
 
-    void xcb_display_follows_qt_data() {
+    void display_choice_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QStringList>("env"); // NAME=value
-        QTest::addColumn<QString>("display"); // "-": not on xcb alone, Qt's own checks
+        QTest::addColumn<QString>("opens");   // an X display, "refused", or "Qt's" for the player's
+        QTest::addColumn<bool>("xcb_by_default"); // the game names xcb to Qt
         const QStringList d5{"DISPLAY=:5"};
-        QTest::newRow("DISPLAY") << QStringList{} << d5 << ":5";
-        QTest::newRow("none") << QStringList{} << QStringList{} << "";
-        QTest::newRow("empty DISPLAY") << QStringList{} << QStringList{"DISPLAY="} << "";
-        QTest::newRow("-display over DISPLAY") << QStringList{"-display", ":7"} << d5 << ":7";
+        const QStringList wayland{"XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=wayland-0"};
+        QTest::newRow("DISPLAY") << QStringList{} << d5 << ":5" << true;
+        QTest::newRow("none") << QStringList{} << QStringList{} << "refused" << true;
+        QTest::newRow("empty DISPLAY")
+            << QStringList{} << QStringList{"DISPLAY="} << "refused" << true;
+        QTest::newRow("-display over DISPLAY")
+            << QStringList{"-display", ":7"} << d5 << ":7" << true;
         QTest::newRow("last --display")
-            << QStringList{"--display", ":7", "-display", ":8"} << QStringList{} << ":8";
-        QTest::newRow("-display empty") << QStringList{"-display", ""} << d5 << ":5";
-        QTest::newRow("-display, no name") << QStringList{"-display"} << d5 << ":5";
-        QTest::newRow("-platform offscreen") << QStringList{"-platform", "offscreen"} << d5 << "-";
+            << QStringList{"--display", ":7", "-display", ":8"} << QStringList{} << ":8" << true;
+        QTest::newRow("-display empty") << QStringList{"-display", ""} << d5 << ":5" << true;
+        QTest::newRow("-display, no name") << QStringList{"-display"} << d5 << ":5" << true;
+        QTest::newRow("empty QT_QPA_PLATFORM")
+            << QStringList{} << d5 + QStringList{"QT_QPA_PLATFORM="} << ":5" << true;
+        QTest::newRow("-platform offscreen")
+            << QStringList{"-platform", "offscreen"} << d5 << "Qt's" << false;
         QTest::newRow("--platform over QT_QPA_PLATFORM")
             << QStringList{"--platform", "xcb"} << d5 + QStringList{"QT_QPA_PLATFORM=offscreen"}
-            << ":5";
+            << ":5" << false;
         QTest::newRow("QT_QPA_PLATFORM offscreen")
-            << QStringList{} << d5 + QStringList{"QT_QPA_PLATFORM=offscreen"} << "-";
+            << QStringList{} << d5 + QStringList{"QT_QPA_PLATFORM=offscreen"} << "Qt's" << false;
         QTest::newRow("xcb, then a fallback")
-            << QStringList{} << d5 + QStringList{"QT_QPA_PLATFORM=xcb;offscreen"} << "-";
-        QTest::newRow("Wayland session")
-            << QStringList{} << d5 + QStringList{"XDG_SESSION_TYPE=wayland"} << "-";
-        QTest::newRow("Wayland session, xcb chosen")
-            << QStringList{} << d5 + QStringList{"XDG_SESSION_TYPE=wayland", "QT_QPA_PLATFORM=xcb"}
-            << ":5";
+            << QStringList{} << d5 + QStringList{"QT_QPA_PLATFORM=xcb;offscreen"} << "Qt's"
+            << false;
+        // A Wayland desktop: its Xwayland, never Qt's guess from the session's variables.
+        QTest::newRow("Wayland session beside X") << QStringList{} << d5 + wayland << ":5" << true;
+        QTest::newRow("Wayland session, no X display")
+            << QStringList{} << wayland << "refused" << true;
+        QTest::newRow("WAYLAND_DISPLAY alone")
+            << QStringList{} << QStringList{"WAYLAND_DISPLAY=wayland-0"} << "refused" << true;
+        QTest::newRow("GNOME's Wayland session")
+            << QStringList{} << d5 + wayland + QStringList{"XDG_CURRENT_DESKTOP=GNOME"} << ":5"
+            << true;
+        QTest::newRow("QT_QPA_PLATFORM=wayland")
+            << QStringList{} << d5 + wayland + QStringList{"QT_QPA_PLATFORM=wayland"} << "Qt's"
+            << false;
+        QTest::newRow("-platform wayland, no X display")
+            << QStringList{"-platform", "wayland"} << wayland << "Qt's" << false;
+        QTest::newRow("-platform xcb in a Wayland session")
+            << QStringList{"-platform", "xcb"} << d5 + wayland << ":5" << false;
+        QTest::newRow("QT_QPA_PLATFORM=xcb in a Wayland session")
+            << QStringList{} << d5 + wayland + QStringList{"QT_QPA_PLATFORM=xcb"} << ":5" << false;
     }
-    void xcb_display_follows_qt() {
-        // The probe checks the display Qt's xcb platform opens, and only when Qt opens xcb alone.
+    void display_choice() {
+        // X11 unless the player names a platform: then xcb's display is checked, and any other
+        // platform is Qt's to open and check.
         QFETCH(QStringList, args);
         QFETCH(QStringList, env);
-        QFETCH(QString, display);
+        QFETCH(QString, opens);
+        QFETCH(bool, xcb_by_default);
         std::vector<QByteArray> bytes{"qex"};
         for (const QString& arg : args)
             bytes.push_back(arg.toLocal8Bit());
@@ -363,8 +386,10 @@ class TestPlatform : public QObject {
             const auto found = vars.find(name);
             return found == vars.end() ? nullptr : found->second.c_str();
         };
-        const std::optional<std::string> got = xcb_display(int(argv.size()), argv.data(), getenv);
-        QCOMPARE(got ? QString::fromStdString(*got) : QString("-"), display);
+        const DisplayChoice got = choose_display(int(argv.size()), argv.data(), getenv);
+        const QString x_display = got.x_display ? QString::fromStdString(*got.x_display) : "Qt's";
+        QCOMPARE(x_display.isEmpty() ? QString("refused") : x_display, opens);
+        QCOMPARE(got.xcb_by_default, xcb_by_default);
     }
 
     void key_event_reaches_the_handler_data() {

@@ -1,5 +1,6 @@
-// The game as its main runs it, with the run time's own error report and end, and one state
-// forced from outside the game's code before the first tick, named by the first argument:
+// The game as its main runs it, on the display it chooses, with the run time's own error report
+// and end, and one state forced from outside the game's code before the first tick, named by the
+// first argument:
 // - overflow: the clock's seconds at the top of their range, so the first tick of Clok overflows;
 // - found: the treasure under the square, so the first step finds it and the finish window shows.
 // Prints one line for each message box shown, "title<TAB>text", with the text's line breaks as
@@ -7,6 +8,7 @@
 
 #include "assets/icon.h"
 #include "game/forms.h"
+#include "platform/display.h"
 #include "platform/runtime.h"
 
 #include <QApplication>
@@ -16,6 +18,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -44,7 +47,13 @@ int main(int argc, char** argv) {
     argv[1] = argv[0]; // Qt takes what follows the mode
     --argc;
     ++argv;
+    auto display = std::make_unique<platform::DisplayStart>(argc, argv);
+    if (!display->refusal().empty()) {
+        std::fprintf(stderr, "qex_forced: %s\n", display->refusal().c_str());
+        return 2;
+    }
     QApplication app(argc, argv);
+    display.reset();
     BoxPrinter printer;
     app.installEventFilter(&printer);
     // Runs once the event loop does, after start-up and well before Clok's first tick (1000 ms).

@@ -49,6 +49,9 @@ constexpr int kMazeRight = 192;                        // client x where the sta
 constexpr QRect kSquare(112, 96, 9, 9);                // client pixels of the player's square
 constexpr int kDiscX = 2880, kDiscY = 1320;            // Maze point of a blast at the start, twips
 constexpr std::uint32_t kWhite = 0xFFFFFF, kGreen = 0x00FF00; // 0xRRGGBB, as the server has them
+// A Wayland desktop's variables, naming a compositor socket that is nowhere.
+const std::vector<std::string> kWaylandSession{"XDG_SESSION_TYPE=wayland",
+                                               "WAYLAND_DISPLAY=qex-no-such-wayland-socket"};
 
 // Calls `done` every 20 ms until it answers true or `ms` have passed.
 template <class F> bool poll_for(long ms, F done) {
@@ -165,9 +168,10 @@ class E2e : public QObject {
   private slots:
     void initTestCase() {
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; }); // windows come and go
+        QVERIFY(runtime_dir_.isValid());
         QVERIFY2(start_server(xvfb_, display_, dpy_), qPrintable(error_));
     }
-    void cleanup() { qex_.reset(); }
+    void cleanup() { end_game(); }
 
     void start_view() {
         QVERIFY2(start_game(), qPrintable(error_));
@@ -230,41 +234,50 @@ class E2e : public QObject {
     }
 
     void ends_data() {
-        QTest::addColumn<bool>("by_option"); // started by -display with DISPLAY unset
+        using Strings = std::vector<std::string>;
+        QTest::addColumn<bool>("by_option");  // started by -display with DISPLAY unset
+        QTest::addColumn<Strings>("session"); // the desktop's variables
         QTest::addColumn<QString>("end");
         QTest::addColumn<int>("status");
-        QTest::newRow("Esc") << false << "Esc" << 0;
-        QTest::newRow("GAME, exit") << false << "exit" << 0;
-        QTest::newRow("-display, Esc") << true << "Esc" << 0;
-        QTest::newRow("connection lost") << false << "connection lost" << 1;
-        QTest::newRow("closed from the frame") << false << "frame" << 0;
+        QTest::newRow("Esc") << false << Strings{} << "Esc" << 0;
+        QTest::newRow("GAME, exit") << false << Strings{} << "exit" << 0;
+        QTest::newRow("-display, Esc") << true << Strings{} << "Esc" << 0;
+        QTest::newRow("connection lost") << false << Strings{} << "connection lost" << 1;
+        QTest::newRow("closed from the frame") << false << Strings{} << "frame" << 0;
         // The first step finds the treasure: the finish window takes the game window's place.
-        QTest::newRow("found, Enter") << false << "found, Enter" << 0;
-        QTest::newRow("found, closed from the frame") << false << "found, frame" << 0;
+        QTest::newRow("found, Enter") << false << Strings{} << "found, Enter" << 0;
+        QTest::newRow("found, closed from the frame") << false << Strings{} << "found, frame" << 0;
+        // A Wayland desktop beside its X display: the game plays on X, whatever Qt would guess.
+        QTest::newRow("Wayland session beside X, Esc") << false << kWaylandSession << "Esc" << 0;
+        QTest::newRow("Wayland session, -display, Esc") << true << kWaylandSession << "Esc" << 0;
     }
     void ends() {
+        // The game starts without a word, takes the keys and ends with its status.
         QFETCH(bool, by_option);
+        QFETCH(std::vector<std::string>, session);
         QFETCH(QString, end);
         QFETCH(int, status);
-        std::vector<std::string> args, env;
+        std::vector<std::string> args, env = session;
         if (by_option)
             args = {"-display", display_};
         // Qt ends a lost connection by exit(1) from within the event loop, past all that the
         // program would free: leaks found there are Qt's, and the sanitizer's own status 1 must
         // not pass for the game's.
         if (end == "connection lost")
-            env = {"ASAN_OPTIONS=detect_leaks=0:exitcode=86"};
+            env.push_back("ASAN_OPTIONS=detect_leaks=0:exitcode=86");
         const bool found = end.startsWith("found");
         if (found)
             args.insert(args.begin(), "found");
         play([&] {
             QVERIFY2(start_game(args, env, found ? forced_ : std::string()), qPrintable(error_));
+            key(XK_Down);
             Window finish = 0;
             if (found) {
-                key(XK_Down);
                 QVERIFY(poll_for(3000, [&] { return (finish = find_window("FIHISH")) != 0; }));
                 QVERIFY(poll_for(3000, [&] { return !find_window("qex"); }));
                 QCOMPARE(program_window_faults(finish), QString());
+            } else {
+                QVERIFY2(shows(maze_top(70)), qPrintable("Down did not step: " + error_));
             }
             if (end == "exit")
                 QVERIFY(choose_menu(0));
@@ -279,6 +292,8 @@ class E2e : public QObject {
                 XSync(dpy_.get(), False);
             }
             check_end(status);
+            if (end != "connection lost") // where Qt says so itself
+                QCOMPARE(QString::fromStdString(game_stderr()), QString());
         });
     }
 
@@ -401,7 +416,12 @@ class E2e : public QObject {
         QTest::addColumn<Strings>("args");
         QTest::addColumn<Strings>("env");
         QTest::addColumn<std::string>("named"); // what the line must say
-        QTest::newRow("no display") << Strings{} << Strings{} << std::string("no display");
+        QTest::newRow("no display") << Strings{} << Strings{} << std::string("no X display");
+        // Without an X display a Wayland desktop's variables change nothing: the game opens X.
+        QTest::newRow("Wayland session, no X display")
+            << Strings{} << kWaylandSession << std::string("no X display");
+        QTest::newRow("Wayland display alone")
+            << Strings{} << Strings{kWaylandSession[1]} << std::string("no X display");
         QTest::newRow("no such screen")
             << Strings{} << Strings{"DISPLAY=" + display_ + ".3"} << '"' + display_ + ".3\"";
         QTest::newRow("-display, no server there") // no server listens on :97 here
@@ -472,7 +492,7 @@ class E2e : public QObject {
                 body();
                 return;
             } catch (const TreasureFound&) {
-                qex_.reset();
+                end_game();
                 if (game == 3)
                     QFAIL("three games in a row found the treasure within their first steps");
                 qInfo("the game found the treasure within its first steps: a new game");
@@ -484,6 +504,18 @@ class E2e : public QObject {
     void check_treasure() {
         if (!find_window("qex") && poll_for(1000, [&] { return find_window("FIHISH") != 0; }))
             throw TreasureFound{};
+    }
+
+    // Ends the game, if it runs, and shows what it wrote on its standard error to the reader of a
+    // failure.
+    void end_game() {
+        qex_.reset();
+        if (const std::string said = game_stderr(); QTest::currentTestFailed() && !said.empty())
+            std::fprintf(stderr, "--- the game's standard error:\n%s---\n", said.c_str());
+        if (game_err_ >= 0)
+            close(game_err_);
+        game_err_ = -1;
+        game_said_.clear();
     }
 
     // Starts an Xvfb server and opens our connection to it. The connection stays open while the
@@ -538,18 +570,28 @@ class E2e : public QObject {
     }
 
     // Starts `program` (the game unless named) with `args` and `env` (NAME=value) on our display,
-    // named by DISPLAY unless `args` name it; its standard output goes to `stdout_fd`.
+    // named by DISPLAY unless `args` name it, on the platform it chooses itself; its standard
+    // output goes to `stdout_fd`, its standard error to game_stderr().
     bool start_game(std::vector<std::string> args = {}, std::vector<std::string> env = {},
                     const std::string& program = {}, int stdout_fd = -1) {
         // No session bus: where dbus-launch is installed, D-Bus would start one on each of our
-        // servers for the game, and it would outlive the server.
-        env.insert(env.end(),
-                   {"QT_QPA_PLATFORM=xcb", "QT_SCALE_FACTOR=1", "QT_AUTO_SCREEN_SCALE_FACTOR=0",
-                    "DBUS_SESSION_BUS_ADDRESS=disabled:"});
+        // servers for the game, and it would outlive the server. A runtime directory of our own,
+        // or Qt says it made one.
+        env.insert(env.end(), {"QT_SCALE_FACTOR=1", "QT_AUTO_SCREEN_SCALE_FACTOR=0",
+                               "DBUS_SESSION_BUS_ADDRESS=disabled:",
+                               "XDG_RUNTIME_DIR=" + runtime_dir_.path().toStdString()});
         if (std::find(args.begin(), args.end(), "-display") == args.end())
             env.push_back("DISPLAY=" + display_);
         args.insert(args.begin(), program.empty() ? game_ : program);
-        qex_.emplace(args, game_env(env), -1, stdout_fd);
+        int fds[2];
+        if (game_err_ >= 0 || pipe2(fds, O_CLOEXEC) != 0) {
+            error_ = "no pipe for the game's standard error";
+            return false;
+        }
+        fcntl(fds[0], F_SETFL, O_NONBLOCK);
+        game_err_ = fds[0];
+        qex_.emplace(args, game_env(env), fds[1], stdout_fd);
+        close(fds[1]);
         std::optional<int> ended; // its wait status if it ends before its window shows
         error_ = "no viewable window \"qex\" within 10 s";
         if (!poll_for(10000, [&] { return find_window("qex") || (ended = qex_->wait_exit(0)); }))
@@ -561,6 +603,14 @@ class E2e : public QObject {
         // No window manager: the keyboard follows the pointer, so keep it over the status panel.
         XTestFakeMotionEvent(dpy_.get(), -1, client().x() + 300, client().y() + 180, CurrentTime);
         return shows(maze_top(120), false, 10000);
+    }
+
+    // What the game has written on its standard error so far.
+    std::string game_stderr() {
+        char buffer[4096];
+        for (ssize_t n; game_err_ >= 0 && (n = read(game_err_, buffer, sizeof buffer)) > 0;)
+            game_said_.append(buffer, std::size_t(n));
+        return game_said_;
     }
 
     // The program ends within 5 s with `status` and leaves no window on the screen.
@@ -824,6 +874,9 @@ class E2e : public QObject {
 
     std::string game_, forced_, cmake_, build_, display_;
     QString error_;
+    QTemporaryDir runtime_dir_; // the games' XDG_RUNTIME_DIR
+    int game_err_ = -1;         // our end of the pipe from the game's standard error
+    std::string game_said_;
     std::optional<Child> xvfb_;
     DisplayPtr dpy_{nullptr, XCloseDisplay}; // closed before Xvfb goes
     std::optional<Child> qex_;
