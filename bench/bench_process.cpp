@@ -175,7 +175,11 @@ double start(Display* display, const std::string& name, Program& program) {
     program.pid = fork();
     if (program.pid == 0) {
         setenv("DISPLAY", name.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        // The game chooses X11 itself, as a player starts it; the reference needs it named.
+        if (&program == &programs[1])
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+        else
+            unsetenv("QT_QPA_PLATFORM");
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);
