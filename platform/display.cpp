@@ -57,7 +57,7 @@ DisplayStart::DisplayStart(int argc, const char* const* argv) {
                    (no_screen ? ": it has no screen " + std::to_string(screen) : "");
         return;
     }
-    // Ahead of everything Qt reads but the player's own -platform, which names none here.
+    // Qt takes QT_QPA_PLATFORM over its own guess from the session; the player named none.
     if (choice.xcb_by_default)
         setenv("QT_QPA_PLATFORM", "xcb", 1);
 }
