@@ -64,6 +64,21 @@ template <class F> bool poll_for(long ms, F done) {
     return true;
 }
 
+// A pipe whose read end, fds[0], never blocks; both ends close on exec.
+bool nonblocking_pipe(int (&fds)[2]) {
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return false;
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    return true;
+}
+
+// Appends what the read end of a non-blocking pipe holds now to `said`.
+void read_available(int fd, std::string& said) {
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+        said.append(buffer, std::size_t(n));
+}
+
 // A child process in a process group of its own; the guard kills the group and reaps the child
 // unless it has been reaped already.
 class Child {
@@ -301,15 +316,13 @@ class E2e : public QObject {
     // the error, Enter dismisses it, and the program ends with status 1.
     void runtime_error() {
         int fds[2]; // the program writes a line to fds[1] for each message box it shows
-        QVERIFY(pipe2(fds, O_CLOEXEC) == 0);
-        fcntl(fds[0], F_SETFL, O_NONBLOCK);
+        QVERIFY(nonblocking_pipe(fds));
         const bool started = start_game({"overflow"}, {}, forced_, fds[1]);
         close(fds[1]);
         std::string said;
         Window box = 0;
         const bool shown = started && poll_for(5000, [&] {
-                               for (char c; read(fds[0], &c, 1) == 1;)
-                                   said += c;
+                               read_available(fds[0], said);
                                return said.ends_with('\n') && (box = find_window("qex", true));
                            });
         close(fds[0]);
@@ -552,9 +565,8 @@ class E2e : public QObject {
     int run(const std::vector<std::string>& argv, std::string& said,
             const std::vector<std::string>& env = {}, int ms = 60000) {
         int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0)
+        if (!nonblocking_pipe(fds))
             return -1;
-        fcntl(fds[0], F_SETFL, O_NONBLOCK);
         std::optional<int> status;
         {
             Child child(argv, game_env(env), fds[1], fds[1]);
@@ -562,9 +574,7 @@ class E2e : public QObject {
             status = child.wait_exit(ms); // the few lines it writes wait in the pipe
         }
         said.clear();
-        char buffer[4096];
-        for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
-            said.append(buffer, std::size_t(n));
+        read_available(fds[0], said);
         close(fds[0]);
         return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
     }
@@ -584,11 +594,10 @@ class E2e : public QObject {
             env.push_back("DISPLAY=" + display_);
         args.insert(args.begin(), program.empty() ? game_ : program);
         int fds[2];
-        if (game_err_ >= 0 || pipe2(fds, O_CLOEXEC) != 0) {
+        if (game_err_ >= 0 || !nonblocking_pipe(fds)) {
             error_ = "no pipe for the game's standard error";
             return false;
         }
-        fcntl(fds[0], F_SETFL, O_NONBLOCK);
         game_err_ = fds[0];
         qex_.emplace(args, game_env(env), fds[1], stdout_fd);
         close(fds[1]);
@@ -607,9 +616,8 @@ class E2e : public QObject {
 
     // What the game has written on its standard error so far.
     std::string game_stderr() {
-        char buffer[4096];
-        for (ssize_t n; game_err_ >= 0 && (n = read(game_err_, buffer, sizeof buffer)) > 0;)
-            game_said_.append(buffer, std::size_t(n));
+        if (game_err_ >= 0)
+            read_available(game_err_, game_said_);
         return game_said_;
     }
 
